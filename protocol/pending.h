@@ -1,0 +1,31 @@
+#pragma once
+// Values of operations still under way, read by the dispatcher.
+#include <cstdint>
+
+#include "protocol/device_record.h"
+
+namespace tamblor {
+
+// Which settings dialog was opened last; decides the text of result code 2.
+enum SettingsDialogKindValue : int32_t {
+    kNoSettingsDialog = 0,
+    kPasswordChangeDialog = 1,
+    kConfigurationDialog = 2,
+    kFirmwareDialog = 3,
+};
+
+struct PendingOperations {
+    int32_t settingsDialogKind = kNoSettingsDialog;
+    char pendingSetMac[16]{};  // the switch whose set request awaits its reply
+    uint32_t pendingSetIp = 0;
+    DeviceRecord upgradeTarget{};
+    char imagePath[128]{};
+    int32_t triggerAcknowledged = 0;
+    int32_t upgradeSeen = 0;
+    uint32_t transferredBytes = 0;
+};
+
+// Clears everything but the settings dialog kind, which outlives a dialog.
+void ClearPendingOperations(PendingOperations& pending);
+
+}  // namespace tamblor
