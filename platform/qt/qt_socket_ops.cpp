@@ -32,6 +32,10 @@ SocketHandle QtSocketOps::openUdp() {
         lastError_ = errno;
         return kInvalidSocket;
     }
+    // A discovery draws up to 256 answers at once; the default buffer can
+    // drop some of them before the event loop reads them.
+    const int bufferBytes = 1 << 20;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof bufferBytes);
     notifiers_[fd] = nullptr;
     return fd;
 }
