@@ -2,6 +2,7 @@
 
 #include "app/device_rows.h"
 #include "protocol/discovery.h"
+#include "protocol/settings_file.h"
 
 namespace tamblor {
 
@@ -28,6 +29,8 @@ void Program::closeEndpoints() {
     endpoints.closeAll();
     endpointsOpen_ = false;
 }
+
+bool Program::loadSettings() { return LoadSettingsFile(settingsDirectory, ui, settings) == 0; }
 
 void Program::discover() { RunDiscovery(sockets, ui, settings, endpoints, *lists); }
 

@@ -2,6 +2,7 @@
 // Everything one run of the program owns: tables, endpoint state, pending
 // operations and the settings. Tests build a fresh one per case.
 #include <memory>
+#include <string>
 
 #include "platform/scheduler.h"
 #include "platform/socket_ops.h"
@@ -27,13 +28,26 @@ public:
     void closeEndpoints();
     // The Discovery button.
     void discover();
+    // Loads cfg/define.ecf from `settingsDirectory`; false when refused.
+    bool loadSettings();
 
     SocketOps& sockets;
     UiOps& ui;
     Scheduler& scheduler;
 
+    // The folder of define.ecf, monitor.cfg and syslog.log.
+    std::string settingsDirectory;
     NetworkSettings settings;
     PendingOperations pending;
+    // Seconds between poll cycles, chosen from the menu.
+    int32_t refreshSeconds = 15;
+
+    // The switch the last device action accepted: table 0 discovery, 1
+    // monitor; the row counts noted by Configuration setting and Add item.
+    int32_t selectedList = 0;
+    int32_t selectedIndex = 0;
+    int32_t discoveryRowCount = 0;
+    int32_t monitorRowCount = 0;
     // Large (two tables of 256 records): kept off the stack.
     std::unique_ptr<DeviceLists> lists = std::make_unique<DeviceLists>();
     Endpoints endpoints;

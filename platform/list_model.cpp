@@ -78,7 +78,15 @@ bool ListModel::isSelected(int row) const { return valid(row) && rows_[row].sele
 
 void ListModel::setSelected(int row, bool selected) {
     if (!valid(row) || rows_[row].selected == selected) return;
-    if (itemChanging_) itemChanging_(row);
+    // A handler that changes this very row again while its change is being
+    // announced would otherwise announce it forever (two lists clearing
+    // each other's selections).
+    const bool announcing = std::find(announcing_.begin(), announcing_.end(), row) != announcing_.end();
+    if (itemChanging_ && !announcing) {
+        announcing_.push_back(row);
+        itemChanging_(row);
+        announcing_.pop_back();
+    }
     // The handler may have removed rows of this list in the meantime.
     if (!valid(row) || rows_[row].selected == selected) return;
     rows_[row].selected = selected;

@@ -82,6 +82,7 @@ private:
     std::vector<ListColumn> columns_;
     std::vector<Row> rows_;
     ItemChangingHandler itemChanging_;
+    std::vector<int> announcing_;  // rows whose change is being announced
     ListModelObserver* observer_ = nullptr;
 };
 

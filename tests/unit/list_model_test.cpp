@@ -62,3 +62,31 @@ TEST(ListModel, SortComparesByItemValueWhileRowsCanBeLookedUp) {
 
 }  // namespace
 }  // namespace tamblor
+
+namespace tamblor {
+namespace {
+
+TEST(ListModel, TwoListsClearingEachOtherEndWithoutEndlessAnnouncements) {
+    ListModel a = ThreeRows();
+    ListModel b = ThreeRows();
+    a.setSelected(0, true);
+    b.setSelected(0, true);
+    b.setSelected(1, true);
+    int announcements = 0;
+    // Each list clears the other's selection before any change of its own.
+    a.setItemChangingHandler([&](int) {
+        ++announcements;
+        if (b.firstSelected() >= 0) b.setSelected(b.firstSelected(), false);
+    });
+    b.setItemChangingHandler([&](int) {
+        ++announcements;
+        for (int row : a.selectedRows()) a.setSelected(row, false);
+    });
+    a.setSelected(0, false);
+    EXPECT_LT(announcements, 10);
+    EXPECT_FALSE(a.isSelected(0));
+    EXPECT_EQ(b.selectedRows(), std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace tamblor

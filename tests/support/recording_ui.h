@@ -1,0 +1,69 @@
+#pragma once
+// A UiOps that records every message box and answers from a script.
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dialog_view.h"
+#include "platform/ui_ops.h"
+#include "tests/support/fake_dialog_view.h"
+
+namespace tamblor::testing {
+
+struct RecordedBox {
+    std::string text;
+    std::string caption;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    BoxOwner owner = BoxOwner::MainWindow;
+    bool operator==(const RecordedBox&) const = default;
+};
+
+void PrintTo(const RecordedBox& box, std::ostream* out);
+
+class RecordingUi : public UiOps {
+public:
+    MessageAnswer messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
+                             MessageButtons buttons = MessageButtons::Ok,
+                             BoxOwner owner = BoxOwner::MainWindow) override;
+
+    // Answers for the coming boxes in the order they close (a box opened
+    // while another is open closes first); once used up, boxes answer Ok.
+    void scriptAnswers(std::initializer_list<MessageAnswer> answers);
+    // Runs while a box is open, after it is recorded: where a test plays the
+    // events a real box's nested event loop would deliver. Boxes opened by
+    // the action itself do not run it again.
+    void whileBoxOpen(std::function<void(const RecordedBox&)> action) { whileOpen_ = std::move(action); }
+
+    // Modal dialogs run on a FakeDialogView: after init, the next scripted
+    // action plays the user's part (types, presses buttons). A dialog the
+    // action leaves open is closed by its close box.
+    using DialogAction = std::function<void(DialogLogic&, FakeDialogView&)>;
+    int runModal(DialogLogic& logic, int templateId) override;
+    void scriptDialog(DialogAction action) { dialogActions_.push_back(std::move(action)); }
+    [[nodiscard]] const std::vector<int>& dialogsRun() const { return dialogsRun_; }
+
+    // The desktop's handlers: what was opened, and whether opening works.
+    bool openUrl(std::string_view url) override;
+    bool openFile(std::string_view path) override;
+    bool desktopOpens = true;
+    std::vector<std::string> opened;
+
+    [[nodiscard]] const std::vector<RecordedBox>& boxes() const { return boxes_; }
+    [[nodiscard]] size_t unusedAnswers() const { return answers_.size(); }
+    void clear() { boxes_.clear(); }
+
+private:
+    std::vector<RecordedBox> boxes_;
+    std::deque<MessageAnswer> answers_;
+    std::function<void(const RecordedBox&)> whileOpen_;
+    std::deque<DialogAction> dialogActions_;
+    std::vector<int> dialogsRun_;
+    bool inAction_ = false;
+};
+
+}  // namespace tamblor::testing
