@@ -11,6 +11,7 @@
 #include "protocol/dispatcher.h"
 #include "protocol/endpoints.h"
 #include "protocol/pending.h"
+#include "protocol/traps.h"
 
 namespace tamblor {
 
@@ -50,6 +51,10 @@ public:
     int32_t monitorRowCount = 0;
     // Large (two tables of 256 records): kept off the stack.
     std::unique_ptr<DeviceLists> lists = std::make_unique<DeviceLists>();
+    // Large as well (450000 bytes).
+    std::unique_ptr<TrapTable> traps = std::make_unique<TrapTable>();
+    // The trap window's sort direction, kept from one opening to the next.
+    bool trapSortAscending = true;
     Endpoints endpoints;
     Dispatcher dispatcher;
 
