@@ -82,6 +82,18 @@ void Dispatcher::markReplied(int32_t rowState, int32_t statusImage) {
     reply_.replied = 1;
 }
 
+void Dispatcher::fileIntoMonitor(int slot, int32_t statusImage) {
+    markReplied(kRowShown, statusImage);
+    lists_.monitor[slot] = reply_;
+    RefreshMonitorRow(lists_, slot);
+}
+
+void Dispatcher::fileIntoDiscovery(int slot, bool known) {
+    markReplied(known ? kRowShown : kRowNew, kNoStatusImage);
+    lists_.discovery[slot] = reply_;
+    RefreshDiscoveryRow(lists_, slot);
+}
+
 void Dispatcher::routeDeviceReply(size_t length) {
     // Remembered on the stack: a nested dispatch may run during a box.
     const int monitorSelected = lists_.monitorView.firstSelected();
@@ -92,25 +104,18 @@ void Dispatcher::routeDeviceReply(size_t length) {
     bool found = false;
     int slot = lists_.findMonitor(FieldText(reply_.ipText), KeyKind::Ip, found);
     if (found) {
-        markReplied(kRowShown, kNoStatusImage);
-        lists_.monitor[slot] = reply_;
-        RefreshMonitorRow(lists_, slot);
+        fileIntoMonitor(slot, kNoStatusImage);
     } else if (slot = lists_.findMonitor(FieldText(reply_.macText), KeyKind::Mac, found); found) {
         // The switch changed its address: a not-alive mark stays until an
         // answer is matched by address again.
-        const bool notAlive = lists_.monitor[slot].statusImage == kNotAliveImage;
-        markReplied(kRowShown, notAlive ? kNotAliveImage : kNoStatusImage);
-        lists_.monitor[slot] = reply_;
-        RefreshMonitorRow(lists_, slot);
+        fileIntoMonitor(slot, lists_.monitor[slot].statusImage == kNotAliveImage ? kNotAliveImage : kNoStatusImage);
     } else {
         slot = lists_.findDiscovery(FieldText(reply_.macText), KeyKind::Mac, found);
         if (slot >= kTableSlots) {
             ui_.messageBox(text::kAddFailOutOf256, text::kCaptionError, MessageIcon::Error);
             return;
         }
-        markReplied(found ? kRowShown : kRowNew, kNoStatusImage);
-        lists_.discovery[slot] = reply_;
-        RefreshDiscoveryRow(lists_, slot);
+        fileIntoDiscovery(slot, found);
     }
 
     const bool setReply = reply_.lastCommand == kCmdBroadcastSetReply || reply_.lastCommand == kCmdUnicastSetReply;
@@ -130,20 +135,13 @@ void Dispatcher::routeHeaderOnlyReply(HeaderOnlyKind kind) {
 
     bool found = false;
     int slot = lists_.findMonitor(FieldText(reply_.ipText), KeyKind::Ip, found);
-    if (found) {
-        markReplied(kRowShown, kNoStatusImage);
-        lists_.monitor[slot] = reply_;
-        RefreshMonitorRow(lists_, slot);
-        return;
-    }
+    if (found) return fileIntoMonitor(slot, kNoStatusImage);
     slot = lists_.findDiscovery(FieldText(reply_.macText), KeyKind::Mac, found);
     if (!found && slot >= kTableSlots) {
         ui_.messageBox(text::kAddFailOutOf256, text::kCaptionError, MessageIcon::Error);
         return;
     }
-    markReplied(found ? kRowShown : kRowNew, kNoStatusImage);
-    lists_.discovery[slot] = reply_;
-    RefreshDiscoveryRow(lists_, slot);
+    fileIntoDiscovery(slot, found);
 }
 
 }  // namespace tamblor

@@ -40,6 +40,9 @@ private:
     void routeHeaderOnlyReply(HeaderOnlyKind kind);
     void showResult(uint8_t code);
     void markReplied(int32_t rowState, int32_t statusImage);
+    // Copies the reply record whole into a slot and refreshes its row.
+    void fileIntoMonitor(int slot, int32_t statusImage);
+    void fileIntoDiscovery(int slot, bool known);
 
     SocketOps& sockets_;
     UiOps& ui_;

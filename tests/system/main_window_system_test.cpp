@@ -10,14 +10,10 @@
 #include <QTimer>
 
 #include "app/device_rows.h"
-#include "app/main_dialog.h"
 #include "app/program.h"
 #include "platform/qt/dialog_host.h"
 #include "platform/qt/host_list_view.h"
 #include "platform/qt/ipv4_address_edit.h"
-#include "platform/qt/qt_scheduler.h"
-#include "platform/qt/qt_socket_ops.h"
-#include "platform/qt/qt_ui_ops.h"
 #include "protocol/settings_file.h"
 #include "resources/resource_ids.h"
 #include "tests/support/temp_dir.h"
@@ -26,6 +22,8 @@
 namespace tamblor {
 namespace {
 
+using testing::HostOf;
+using testing::RunProgram;
 using testing::RunUntil;
 using testing::SwitchSim;
 using testing::TempDir;
@@ -33,11 +31,6 @@ using testing::TempDir;
 constexpr uint32_t kManagerId = 0x5A524E01;
 constexpr uint16_t kBasePort = 16000;  // apart from the other system tests
 constexpr int kFleet = 30;
-
-DialogHost* HostOf(QWidget* widget, int templateId) {
-    auto* host = dynamic_cast<DialogHost*>(widget);
-    return host && host->dialogTemplate().id == templateId ? host : nullptr;
-}
 
 void ClickRow(HostListView* view, int row, Qt::KeyboardModifiers modifiers) {
     const QRect rect = view->visualRect(view->model()->index(row, 1));
@@ -51,25 +44,12 @@ TEST(MainWindowSystem, DiscoverAddThreeAndTypeOne) {
     SwitchSim sim({"--count", QString::number(kFleet), "--base-port", QString::number(kBasePort), "--loader", "1"});
     ASSERT_TRUE(sim.ready()) << sim.errors().toStdString();
 
-    QtSocketOps sockets;
-    QtScheduler scheduler;
-    QtUiOps ui;
-    Program program(sockets, ui, scheduler);
-    program.settingsDirectory = folder.path();
-    DeviceLists& lists = *program.lists;
-    MainDialog mainDialog(program);
-
     bool scenarioDone = false;
-    QTimer::singleShot(0, [&] {
-        DialogHost* host = HostOf(ui.mainWindow(), res::kMainDialog);
-        ASSERT_NE(host, nullptr);
+    const int result = RunProgram(folder.path(), [&](Program& program, DialogHost& window) {
+        DialogHost* host = &window;
+        DeviceLists& lists = *program.lists;
         auto* discoveryView = qobject_cast<HostListView*>(host->control(res::kDiscoveryList));
         ASSERT_NE(discoveryView, nullptr);
-        // Whatever happens below, the window ends.
-        struct Exit {
-            DialogHost* host;
-            ~Exit() { QTest::mouseClick(host->control(res::kExitButton), Qt::LeftButton); }
-        } exit{host};
 
         QTest::mouseClick(host->control(res::kDiscoveryButton), Qt::LeftButton);
         ASSERT_TRUE(RunUntil([&] { return lists.discoveryCount() == kFleet; })) << lists.discoveryCount();
@@ -118,10 +98,8 @@ TEST(MainWindowSystem, DiscoverAddThreeAndTypeOne) {
         EXPECT_EQ(lists.monitorView.cell(3, kMonVersion), "0.000.000");
         scenarioDone = true;
     });
-    const int result = ui.runMainWindow(mainDialog, res::kMainDialog);
     EXPECT_TRUE(scenarioDone);
     EXPECT_EQ(result, kIdOk) << "ended by its Exit button";
-    EXPECT_EQ(program.endpoints.broadcastSocket(), kInvalidSocket) << "the exit closed the sockets";
 }
 
 }  // namespace

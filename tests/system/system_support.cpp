@@ -7,9 +7,19 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <cstring>
+
+#include "app/main_dialog.h"
+#include "app/program.h"
+#include "platform/qt/dialog_host.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_socket_ops.h"
+#include "platform/qt/qt_ui_ops.h"
+#include "resources/resource_ids.h"
 
 namespace tamblor::testing {
 
@@ -61,6 +71,30 @@ bool RunUntil(const std::function<bool()>& done, int limitMs) {
 void RunFor(int ms) {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+DialogHost* HostOf(QWidget* widget, int templateId) {
+    auto* host = dynamic_cast<DialogHost*>(widget);
+    return host && host->dialogTemplate().id == templateId ? host : nullptr;
+}
+
+int RunProgram(const std::string& settingsFolder, const std::function<void(Program&, DialogHost&)>& scenario) {
+    QtSocketOps sockets;
+    QtScheduler scheduler;
+    QtUiOps ui;
+    Program program(sockets, ui, scheduler);
+    program.settingsDirectory = settingsFolder;
+    MainDialog mainDialog(program);
+    QTimer::singleShot(0, [&] {
+        DialogHost* host = HostOf(ui.mainWindow(), res::kMainDialog);
+        if (!host) return;
+        struct Exit {
+            DialogHost* host;
+            ~Exit() { QTest::mouseClick(host->control(res::kExitButton), Qt::LeftButton); }
+        } exit{host};
+        scenario(program, *host);
+    });
+    return ui.runMainWindow(mainDialog, res::kMainDialog);
 }
 
 bool SendDatagram(const std::vector<uint8_t>& bytes, uint8_t fromLastByte, uint16_t port) {

@@ -6,6 +6,15 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace tamblor {
+class DialogHost;
+class Program;
+}  // namespace tamblor
 
 namespace tamblor::testing {
 
@@ -42,6 +51,15 @@ private:
 bool RunUntil(const std::function<bool()>& done, int limitMs = 10000);
 // Runs the event loop for `ms` (to let late datagrams arrive).
 void RunFor(int ms);
+
+// The host of `widget` when it shows template `templateId`, else nullptr.
+[[nodiscard]] DialogHost* HostOf(QWidget* widget, int templateId);
+
+// Runs the real program's main window (real sockets, timers and dialogs)
+// with its settings folder at `settingsFolder`, playing `scenario` inside
+// its event loop; when the scenario returns, however it returns, its Exit
+// button is clicked. Returns the window's result.
+int RunProgram(const std::string& settingsFolder, const std::function<void(Program&, DialogHost&)>& scenario);
 
 // Sends one datagram from 127.0.0.x (x = `fromLastByte`) to 127.0.0.1:port.
 bool SendDatagram(const std::vector<uint8_t>& bytes, uint8_t fromLastByte, uint16_t port);
