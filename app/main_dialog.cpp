@@ -7,9 +7,11 @@
 #include "app/device_rows.h"
 #include "app/texts.h"
 #include "dialogs/remote_ip_dialog.h"
+#include "dialogs/trap_info_dialog.h"
 #include "protocol/message.h"
 #include "protocol/texts.h"
 #include "resources/resource_ids.h"
+#include "storage/monitor_file.h"
 
 namespace tamblor {
 
@@ -56,7 +58,14 @@ void MainDialog::init(DialogView& view) {
     lists.monitorView.setItemChangingHandler([&lists](int) {
         for (int row : lists.discoveryView.selectedRows()) lists.discoveryView.setSelected(row, false);
     });
+    // The saved switches are in place before the first datagram can arrive.
+    MonitorRestore(lists, program_.ui, program_.settingsDirectory);
     program_.openEndpoints();
+    program_.trapReceiver.setIndicator([this] {
+        if (DialogView* v = this->view()) v->setPicture(res::kTrapIndicator, res::kTrapArrivedBitmap);
+    });
+    program_.poller.startPolling();
+    program_.poller.startLivenessTimer();
     ClearPendingOperations(program_.pending);
 }
 
@@ -73,6 +82,12 @@ void MainDialog::command(int id) {
     case res::kExitButton: return exit(kIdOk);
     case res::kMenuExit: return exit(kIdCancel);
     case res::kMenuAbout: return about();
+    case res::kMenuViewLog: return program_.eventLog.view();
+    case res::kMenuClearLog: return program_.eventLog.clear();
+    // Saving reports nothing, whatever happens.
+    case res::kMenuMonitorSave: MonitorSave(*program_.lists, program_.settingsDirectory); return;
+    case res::kMenuMonitorSaveAs: MonitorSaveAs(*program_.lists, program_.ui); return;
+    case res::kMenuMonitorLoad: return MonitorLoad(*program_.lists, program_.ui);
     default: break;
     }
     if (std::any_of(kRefreshItems.begin(), kRefreshItems.end(), [id](const RefreshItem& r) { return r.commandId == id; }))
@@ -93,7 +108,8 @@ void MainDialog::listNotify(int listId, const ListNotify& notify) {
 void MainDialog::closeRequested() { exit(kIdCancel); }
 
 void MainDialog::exit(int result) {
-    // Nothing is saved on the way out.
+    // Nothing is saved on the way out. No poll may follow the sockets.
+    program_.poller.stop();
     program_.closeEndpoints();
     view()->endDialog(result);
 }
@@ -346,7 +362,11 @@ void MainDialog::monitorDoubleClick() {
     openBrowser(slot);
 }
 
-void MainDialog::viewTrap() { view()->setPicture(res::kTrapIndicator, res::kTrapIdleBitmap); }
+void MainDialog::viewTrap() {
+    view()->setPicture(res::kTrapIndicator, res::kTrapIdleBitmap);
+    TrapInfoDialog dialog(*program_.traps, program_.trapSortAscending);
+    program_.ui.runModal(dialog, res::kTrapInfoDialog);
+}
 
 // --- Menu ---------------------------------------------------------------------
 

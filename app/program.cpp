@@ -9,7 +9,10 @@ namespace tamblor {
 Program::Program(SocketOps& sockets_, UiOps& ui_, Scheduler& scheduler_)
     : sockets(sockets_), ui(ui_), scheduler(scheduler_),
       endpoints(sockets_, ui_, [this](SocketHandle socket) { dispatcher.dispatchDatagram(socket); }),
-      dispatcher(sockets_, ui_, settings, endpoints, *lists, pending) {}
+      dispatcher(sockets_, ui_, settings, endpoints, *lists, pending) {
+    dispatcher.setTrapHandler(
+        [this](std::span<const uint8_t> body, size_t length) { trapReceiver.handleTrap(body, length); });
+}
 
 void Program::prepareLists() {
     InsertDiscoveryColumns(lists->discoveryView);

@@ -11,6 +11,7 @@
 #include "protocol/dispatcher.h"
 #include "protocol/endpoints.h"
 #include "protocol/pending.h"
+#include "protocol/polling.h"
 #include "protocol/traps.h"
 
 namespace tamblor {
@@ -57,6 +58,11 @@ public:
     bool trapSortAscending = true;
     Endpoints endpoints;
     Dispatcher dispatcher;
+    EventLog eventLog{settingsDirectory, ui};
+    // Polling and liveness; started by the main window after the endpoints.
+    StatusPoller poller{sockets, ui, scheduler, settings, endpoints, *lists, refreshSeconds, eventLog};
+    // Every trap the dispatcher accepts ends here.
+    TrapReceiver trapReceiver{*lists, *traps, eventLog, scheduler};
 
 private:
     bool endpointsOpen_ = false;

@@ -78,6 +78,23 @@ int RecordingUi::runModal(DialogLogic& logic, int templateId) {
     return view.endedWith.value_or(kIdCancel);
 }
 
+std::optional<std::string> RecordingUi::chooseFile(bool save, const FileDialogRequest& request) {
+    fileDialogs_.push_back({save, std::string(request.filter), std::string(request.fileName),
+                            std::string(request.defaultExtension)});
+    if (fileChoices_.empty()) return std::nullopt;
+    std::optional<std::string> choice = std::move(fileChoices_.front());
+    fileChoices_.pop_front();
+    return choice;
+}
+
+std::optional<std::string> RecordingUi::chooseOpenFile(const FileDialogRequest& request) {
+    return chooseFile(false, request);
+}
+
+std::optional<std::string> RecordingUi::chooseSaveFile(const FileDialogRequest& request) {
+    return chooseFile(true, request);
+}
+
 bool RecordingUi::openUrl(std::string_view url) {
     opened.emplace_back(url);
     return desktopOpens;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -24,6 +25,15 @@ struct RecordedBox {
 };
 
 void PrintTo(const RecordedBox& box, std::ostream* out);
+
+// A file-open or file-save dialog as it was asked for.
+struct RecordedFileDialog {
+    bool save = false;
+    std::string filter;
+    std::string fileName;
+    std::string defaultExtension;
+    bool operator==(const RecordedFileDialog&) const = default;
+};
 
 class RecordingUi : public UiOps {
 public:
@@ -53,16 +63,27 @@ public:
     bool desktopOpens = true;
     std::vector<std::string> opened;
 
+    // File dialogs answer from a script in the order they open: a path, or
+    // nullopt for Cancel; once used up they are cancelled.
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) override;
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) override;
+    void scriptFileChoice(std::optional<std::string> path) { fileChoices_.push_back(std::move(path)); }
+    [[nodiscard]] const std::vector<RecordedFileDialog>& fileDialogs() const { return fileDialogs_; }
+
     [[nodiscard]] const std::vector<RecordedBox>& boxes() const { return boxes_; }
     [[nodiscard]] size_t unusedAnswers() const { return answers_.size(); }
     void clear() { boxes_.clear(); }
 
 private:
+    std::optional<std::string> chooseFile(bool save, const FileDialogRequest& request);
+
     std::vector<RecordedBox> boxes_;
     std::deque<MessageAnswer> answers_;
     std::function<void(const RecordedBox&)> whileOpen_;
     std::deque<DialogAction> dialogActions_;
     std::vector<int> dialogsRun_;
+    std::deque<std::optional<std::string>> fileChoices_;
+    std::vector<RecordedFileDialog> fileDialogs_;
     bool inAction_ = false;
 };
 
