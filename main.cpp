@@ -1,11 +1,10 @@
-// tamblor: the program. The main window runs until one of its exits ends
-// it; everything else happens on this thread's event loop.
+// tamblor: the program. The application object runs the main window until
+// one of its exits ends it; everything happens on this thread's event loop.
 #include <QApplication>
 #include <QWidget>
 
 #include "app/main_dialog.h"
 #include "app/program.h"
-#include "app/texts.h"
 #include "platform/qt/qt_images.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_socket_ops.h"
@@ -13,19 +12,33 @@
 #include "protocol/settings_file.h"
 #include "resources/resource_ids.h"
 
+namespace tamblor {
+
+class UtilityApp final : public QApplication {
+public:
+    UtilityApp(int& argc, char** argv) : QApplication(argc, argv) {
+        setApplicationName(QString::fromLatin1(kApplicationName.data(), int(kApplicationName.size())));
+        setWindowIcon(ResourceIcon(res::kProgramIcon));
+    }
+
+    // Runs the main window; when it ends, the program ends. Nothing is saved
+    // on the way out.
+    int initInstance() {
+        QtSocketOps sockets;
+        QtScheduler scheduler;
+        QtUiOps ui;
+        Program program(sockets, ui, scheduler);
+        program.settingsDirectory = SettingsDirectory(applicationFilePath().toStdString());
+        MainDialog mainDialog(program);
+        ui.runMainWindow(mainDialog, res::kMainDialog);
+        program.closeEndpoints();
+        return 0;
+    }
+};
+
+}  // namespace tamblor
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(tamblor::kApplicationName.data(),
-                                                        int(tamblor::kApplicationName.size())));
-    QApplication::setWindowIcon(tamblor::ResourceIcon(tamblor::res::kProgramIcon));
-    tamblor::QtSocketOps sockets;
-    tamblor::QtScheduler scheduler;
-    tamblor::QtUiOps ui;
-    tamblor::Program program(sockets, ui, scheduler);
-    program.settingsDirectory =
-        tamblor::SettingsDirectory(QCoreApplication::applicationFilePath().toStdString());
-    tamblor::MainDialog mainDialog(program);
-    ui.runMainWindow(mainDialog, tamblor::res::kMainDialog);
-    program.closeEndpoints();
-    return 0;
+    tamblor::UtilityApp app(argc, argv);
+    return app.initInstance();
 }
