@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "protocol/texts.h"
 #include "tests/support/fake_network.h"
+#include "tests/support/program_test.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/virtual_scheduler.h"
 
@@ -19,30 +20,16 @@ using testing::RecordedBox;
 using testing::RecordingUi;
 using testing::VirtualScheduler;
 
-constexpr uint32_t kManagerId = 0x5A524E01;
-constexpr uint16_t kBasePort = 15000;
-constexpr uint16_t kSwitchPort = kBasePort + 2;
+constexpr uint32_t kManagerId = testing::kTestManagerId;
+constexpr uint16_t kBasePort = testing::kTestBasePort;
+constexpr uint16_t kSwitchPort = testing::kTestSwitchPort;
 
 RecordedBox ErrorBox(std::string_view text) {
     return {std::string(text), std::string(text::kCaptionError), MessageIcon::Error};
 }
 
-class DispatcherTest : public ::testing::Test {
+class DispatcherTest : public testing::ProgramTest {
 protected:
-    FakeNetwork net{kSwitchPort};
-    RecordingUi ui;
-    VirtualScheduler clock;
-    Program program{net, ui, clock};
-    DeviceLists& lists = *program.lists;
-
-    void SetUp() override {
-        program.settings.managerId = kManagerId;
-        program.settings.setBasePort(kBasePort);
-        program.prepareLists();
-        program.openEndpoints();
-        ASSERT_TRUE(ui.boxes().empty());
-    }
-
     sim::SimSwitch& sw(size_t i) { return net.switchAt(i); }
 
     // A switch's datagram arriving on the unicast socket from its address.
@@ -60,15 +47,7 @@ protected:
                      std::span<uint8_t, kHeaderSize>(bytes.data(), kHeaderSize));
         return bytes;
     }
-    void watch(size_t i) {
-        DeviceRecord r{};
-        SetFieldText(r.ipText, DottedText(sw(i).ipAddress));
-        r.ipAddress = sw(i).ipAddress;
-        r.statusImage = kNoStatusImage;
-        const int slot = lists.monitorCount();
-        lists.monitor[slot] = r;
-        RefreshMonitorRow(lists, slot);
-    }
+    void watch(size_t i) { watchAddress(sw(i).ipAddress); }
 };
 
 TEST_F(DispatcherTest, DiscoveryFilesEverySwitchWithItsVersionsAndLoaderMark) {

@@ -17,6 +17,7 @@
 #include "storage/texts.h"
 #include "tests/support/fake_dialog_view.h"
 #include "tests/support/fake_network.h"
+#include "tests/support/program_test.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_scheduler.h"
@@ -31,9 +32,9 @@ using testing::RecordingUi;
 using testing::TempDir;
 using testing::VirtualScheduler;
 
-constexpr uint32_t kManagerId = 0x5A524E01;
-constexpr uint16_t kBasePort = 15000;
-constexpr uint16_t kSwitchPort = kBasePort + 2;
+constexpr uint32_t kManagerId = testing::kTestManagerId;
+constexpr uint16_t kBasePort = testing::kTestBasePort;
+constexpr uint16_t kSwitchPort = testing::kTestSwitchPort;
 
 // Command 5, manager id 0x5A524E01, everything else zero.
 const std::vector<uint8_t> kPollRequest = {0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0x5A, 0x52, 0x4E, 0x01,
@@ -46,40 +47,12 @@ RecordedBox PollingErrorBox(int code) {
 const RecordedBox kResendFailBox{std::string(text::kResendFail), std::string(text::kCaptionWarnibg),
                                  MessageIcon::Warning};
 
-class PollingTest : public ::testing::Test {
+class PollingTest : public testing::ProgramTest {
 protected:
-    TempDir folder;
-    FakeNetwork net{kSwitchPort};
-    RecordingUi ui;
-    VirtualScheduler clock;
-    Program program{net, ui, clock};
-    DeviceLists& lists = *program.lists;
     StatusPoller& poller = program.poller;
 
-    void SetUp() override {
-        program.settings.managerId = kManagerId;
-        program.settings.setBasePort(kBasePort);
-        program.settingsDirectory = folder.path();
-        program.prepareLists();
-        program.openEndpoints();
-        ASSERT_TRUE(ui.boxes().empty());
-    }
-
     sim::SimSwitch& sw(size_t i) { return net.switchAt(i); }
-
-    // Watches switch i as typed in (never answered) or as moved from the
-    // discovery list (answered).
-    int watch(size_t i, bool answered) {
-        DeviceRecord r{};
-        SetFieldText(r.ipText, DottedText(sw(i).ipAddress));
-        r.ipAddress = sw(i).ipAddress;
-        r.statusImage = kNoStatusImage;
-        r.replied = answered ? 1 : 0;
-        const int slot = lists.monitorCount();
-        lists.monitor[slot] = r;
-        RefreshMonitorRow(lists, slot);
-        return slot;
-    }
+    int watch(size_t i, bool answered) { return watchAddress(sw(i).ipAddress, answered); }
     // Moves the clock to `ms` after the start in short steps, letting every
     // reply in after each, as a switch on the wire answers within moments.
     void runTo(int64_t ms) {

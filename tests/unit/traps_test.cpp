@@ -17,6 +17,7 @@
 #include "storage/texts.h"
 #include "tests/support/fake_dialog_view.h"
 #include "tests/support/fake_network.h"
+#include "tests/support/program_test.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_scheduler.h"
@@ -31,9 +32,9 @@ using testing::RecordingUi;
 using testing::TempDir;
 using testing::VirtualScheduler;
 
-constexpr uint32_t kManagerId = 0x5A524E01;
-constexpr uint16_t kBasePort = 15000;
-constexpr uint16_t kSwitchPort = kBasePort + 2;
+constexpr uint32_t kManagerId = testing::kTestManagerId;
+constexpr uint16_t kBasePort = testing::kTestBasePort;
+constexpr uint16_t kSwitchPort = testing::kTestSwitchPort;
 constexpr uint32_t kWatched = 0x7F00000A;  // 127.0.0.10
 constexpr uint32_t kOther = 0x7F00000B;    // 127.0.0.11
 
@@ -45,36 +46,18 @@ std::vector<uint8_t> Body(uint32_t address, std::string_view text, bool nul = tr
     return body;
 }
 
-class TrapsTest : public ::testing::Test {
+class TrapsTest : public testing::ProgramTest {
 protected:
-    TempDir folder;
-    FakeNetwork net{kSwitchPort};
-    RecordingUi ui;
-    VirtualScheduler clock;
-    Program program{net, ui, clock};
-    DeviceLists& lists = *program.lists;
     TrapTable& traps = *program.traps;
     int lit = 0;
 
     void SetUp() override {
-        program.settings.managerId = kManagerId;
-        program.settings.setBasePort(kBasePort);
-        program.settingsDirectory = folder.path();
-        program.prepareLists();
+        ProgramTest::SetUp();
         program.trapReceiver.setIndicator([this] { ++lit; });
         watch(kWatched);
     }
 
-    int watch(uint32_t address) {
-        DeviceRecord r{};
-        SetFieldText(r.ipText, DottedText(address));
-        r.ipAddress = address;
-        r.statusImage = kNoStatusImage;
-        const int slot = lists.monitorCount();
-        lists.monitor[slot] = r;
-        RefreshMonitorRow(lists, slot);
-        return slot;
-    }
+    int watch(uint32_t address) { return watchAddress(address); }
     void receive(const std::vector<uint8_t>& body) { program.trapReceiver.handleTrap(body, kHeaderSize + body.size()); }
     [[nodiscard]] bool logExists() const { return std::filesystem::exists(folder.filePath(text::kEventLogFileName)); }
     [[nodiscard]] std::string log() const {
@@ -88,7 +71,6 @@ protected:
 };
 
 TEST_F(TrapsTest, TrapThroughTheDispatcherIsStoredLoggedAndCountsAsAnAnswer) {
-    program.openEndpoints();
     net.addFleet(1);
     net.switchAt(0).lastManagerId = kManagerId;
     lists.monitor[0].missedPolls = 2;
