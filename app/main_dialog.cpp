@@ -137,7 +137,6 @@ void MainDialog::sortList(ListKind list, int column) {
     }
     const int columns = static_cast<int>(view.columns().size());
     if (column < 0 || column >= columns) return;
-    sortColumn_ = column;
     view.sort([&view, ascending, column](uint32_t a, uint32_t b) {
         const int order = CompareText(view.cell(view.findItemValue(a), column), view.cell(view.findItemValue(b), column));
         return ascending ? order : -order;

@@ -30,9 +30,6 @@ public:
     // the outcome.
     [[nodiscard]] VersionOutcome versionTest(ListKind list, int& slot) const;
 
-    // Sort state shared by both lists: inverted by every heading click.
-    [[nodiscard]] bool sortAscending() const { return sortAscending_; }
-
 private:
     void discover();
     void addToMonitorList();
@@ -60,8 +57,8 @@ private:
     void error(std::string_view text);
 
     Program& program_;
+    // Shared by both lists: inverted by every heading click, in either list.
     bool sortAscending_ = true;
-    int sortColumn_ = 0;
 };
 
 }  // namespace tamblor

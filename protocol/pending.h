@@ -25,7 +25,8 @@ struct PendingOperations {
     uint32_t transferredBytes = 0;
 };
 
-// Clears everything but the settings dialog kind, which outlives a dialog.
+// Clears the targets of pending set and upgrade requests and the transfer
+// count; the settings dialog kind and upgradeSeen are left as they are.
 void ClearPendingOperations(PendingOperations& pending);
 
 }  // namespace tamblor

@@ -28,9 +28,6 @@ namespace {
 using testing::FakeDialogView;
 using testing::FakeNetwork;
 using testing::RecordedBox;
-using testing::RecordingUi;
-using testing::TempDir;
-using testing::VirtualScheduler;
 
 constexpr uint32_t kManagerId = testing::kTestManagerId;
 constexpr uint16_t kBasePort = testing::kTestBasePort;
